@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SUEd25519.h"
+
+#include "SUArchiveVerification.h"
+#include "TestEnvironment.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+// OpenSSL, as the independent implementation: its exit status and standard output.
+QByteArray openssl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("openssl", arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
+
+class Ed25519 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        message = randomBytes(256 * 1024);
+        messagePath = TestEnvironment::home() + "/Tolvane-2.0.tar.xz";
+        TestEnvironment::writeFile(messagePath, message);
+    }
+
+    QByteArray message;
+    QString messagePath;
+};
+
+TEST_F(Ed25519, AnOpenSSLSignatureVerifiesAndAChangedByteDoesNot)
+{
+    const QString key = TestEnvironment::home() + "/openssl-key.pem";
+    openssl({ "genpkey", "-algorithm", "ed25519", "-out", key });
+    const QByteArray signature
+        = openssl({ "pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", messagePath });
+    // The raw public key is the last 32 bytes of its DER form.
+    const QByteArray publicKey
+        = openssl({ "pkey", "-in", key, "-pubout", "-outform", "DER" }).right(32);
+
+    const QString signatureText = QString::fromLatin1(signature.toBase64());
+    const QString keyText = QString::fromLatin1(publicKey.toBase64());
+    EXPECT_FALSE(SUVerifyArchive(message, message.size(), signatureText, keyText));
+
+    for (const qsizetype position : { qsizetype(0), message.size() / 2, message.size() - 1 }) {
+        QByteArray changed = message;
+        changed[position] = char(changed[position] ^ 1);
+        const auto problem = SUVerifyArchive(changed, changed.size(), signatureText, keyText);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, SUUpdaterError::SignatureInvalid);
+    }
+    const QString otherKey = QString::fromLatin1(SUEd25519::generateKeyPair().publicKey.toBase64());
+    EXPECT_EQ(SUVerifyArchive(message, message.size(), signatureText, otherKey)->kind,
+        SUUpdaterError::SignatureInvalid);
+}
+
+TEST_F(Ed25519, OpenSSLReadsOurKeyFileAndSignsAlike)
+{
+    const SUEd25519::KeyPair keys = SUEd25519::generateKeyPair();
+    const QString key = TestEnvironment::home() + "/our-key.pem";
+    TestEnvironment::writeFile(key, SUEd25519::privateKeyPEM(keys.secretKey));
+    // Ed25519 signatures are deterministic: the same key signs the same bytes alike.
+    EXPECT_EQ(openssl({ "pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", messagePath }),
+        SUEd25519::sign(keys.secretKey, message));
+    EXPECT_EQ(
+        openssl({ "pkey", "-in", key, "-pubout", "-outform", "DER" }).right(32), keys.publicKey);
+    EXPECT_EQ(
+        SUEd25519::secretKeyFromPEM(SUEd25519::privateKeyPEM(keys.secretKey)), keys.secretKey);
+}
+
+TEST_F(Ed25519, EachRefusalSaysWhatIsWrong)
+{
+    const SUEd25519::KeyPair keys = SUEd25519::generateKeyPair();
+    const QString key = QString::fromLatin1(keys.publicKey.toBase64());
+    const QString signature
+        = QString::fromLatin1(SUEd25519::sign(keys.secretKey, message).toBase64());
+    EXPECT_FALSE(SUVerifyArchive(message, 0, " " + signature + "\n", key)); // no length given
+    EXPECT_EQ(SUVerifyArchive(message, message.size() + 1, signature, key)->kind,
+        SUUpdaterError::LengthMismatch);
+    EXPECT_EQ(
+        SUVerifyArchive(message, message.size(), "", key)->kind, SUUpdaterError::SignatureMissing);
+    EXPECT_EQ(SUVerifyArchive(message, message.size(), "not base64!", key)->kind,
+        SUUpdaterError::SignatureInvalid);
+    EXPECT_EQ(SUVerifyArchive(message, message.size(), signature.left(40), key)->kind,
+        SUUpdaterError::SignatureInvalid);
+    for (const QString& badKey : { QString(), QStringLiteral("c2hvcnQ="), key + "AAAA" })
+        EXPECT_EQ(SUVerifyArchive(message, message.size(), signature, badKey)->kind,
+            SUUpdaterError::NoPublicKey);
+    QString problem;
+    EXPECT_FALSE(
+        SUEd25519::secretKeyFromPEM("-----BEGIN PRIVATE KEY-----\nMC4CAQAwBQYDK2VwBCIEIA==\n"
+                                    "-----END PRIVATE KEY-----\n",
+            &problem));
+    EXPECT_EQ(problem, "not an Ed25519 private key");
+}
+
+}
